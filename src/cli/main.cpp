@@ -1,0 +1,101 @@
+#include "cli.h"
+
+#include "store/error.h"
+#include "store/store_location.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace cli {
+
+const QList<Command>& commands()
+{
+    static const QList<Command> all{
+        {QStringLiteral("init"), QStringLiteral("init DIR|URI [--name TEXT] [--address TEXT] [--client N] [--nip TEXT]"),
+         runInit},
+        {QStringLiteral("query"), QStringLiteral("[--store DIR|URI] query \"SQL\""), runQuery},
+    };
+    return all;
+}
+
+StoreLocation resolveStore(const Context& ctx)
+{
+    const QString spec = ctx.options.value(QStringLiteral("store"));
+    return spec.isEmpty() ? StoreLocation::resolveDefault() : StoreLocation::parse(spec);
+}
+
+}  // namespace cli
+
+namespace {
+
+QString helpText()
+{
+    QString text = QStringLiteral(
+        "lunawactl - narzędzie programu Lunawa bez okien\n"
+        "\n"
+        "Użycie: lunawactl [--store DIR|URI] POLECENIE [ARGUMENTY]\n"
+        "\n"
+        "Polecenia:\n");
+    for (const cli::Command& c : cli::commands())
+        text += QStringLiteral("  %1\n").arg(c.synopsis);
+    text += QStringLiteral(
+        "\n"
+        "--store  folder z bazą (plik lunawa.db) albo postgresql://użytkownik:hasło@host:port/baza;\n"
+        "         bez niego: alias Lunawa z konfiguracji komputera, inaczej folder Baza obok programu.\n"
+        "Kody wyjścia: 0 sukces, 1 operacja nie powiodła się, 2 błędne wywołanie.\n");
+    return text;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("lunawactl"));
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+
+    QCommandLineParser parser;
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
+    const QList<QCommandLineOption> options{
+        {{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Pomoc.")},
+        {QStringLiteral("store"), QStringLiteral("Baza danych."), QStringLiteral("DIR|URI")},
+        {QStringLiteral("name"), QStringLiteral("Nazwa placówki."), QStringLiteral("TEXT")},
+        {QStringLiteral("address"), QStringLiteral("Adres placówki."), QStringLiteral("TEXT")},
+        {QStringLiteral("client"), QStringLiteral("Kod klienta."), QStringLiteral("N")},
+        {QStringLiteral("nip"), QStringLiteral("NIP placówki."), QStringLiteral("TEXT")},
+        {QStringLiteral("user"), QStringLiteral("Użytkownik."), QStringLiteral("NAME")},
+        {QStringLiteral("password"), QStringLiteral("Hasło."), QStringLiteral("TEXT")},
+    };
+    parser.addOptions(options);
+    if (!parser.parse(app.arguments())) {
+        err << parser.errorText() << "\n\n" << helpText();
+        return cli::Usage;
+    }
+    QStringList positional = parser.positionalArguments();
+    if (parser.isSet(QStringLiteral("help"))) {
+        out << helpText();
+        return cli::Success;
+    }
+    if (positional.isEmpty()) {
+        err << helpText();
+        return cli::Usage;
+    }
+    const QString name = positional.takeFirst();
+    for (const cli::Command& c : cli::commands()) {
+        if (c.name != name)
+            continue;
+        cli::Context ctx{parser, positional, out, err};
+        try {
+            return c.run(ctx);
+        } catch (const Error& e) {
+            out.flush();
+            err << e.message() << '\n';
+            return cli::Failed;
+        }
+    }
+    err << QStringLiteral("Nieznane polecenie: %1\n\n").arg(name) << helpText();
+    return cli::Usage;
+}
