@@ -15,7 +15,8 @@ const QList<Command>& commands()
     static const QList<Command> all{
         {QStringLiteral("init"), QStringLiteral("init DIR|URI [--name TEXT] [--address TEXT] [--client N] [--nip TEXT]"),
          runInit},
-        {QStringLiteral("query"), QStringLiteral("[--store DIR|URI] query \"SQL\""), runQuery},
+        {QStringLiteral("query"), QStringLiteral("query \"SQL\""), runQuery},
+        {QStringLiteral("params"), QStringLiteral("params"), runParams},
     };
     return all;
 }
@@ -35,16 +36,19 @@ QString helpText()
     QString text = QStringLiteral(
         "lunawactl - narzędzie programu Lunawa bez okien\n"
         "\n"
-        "Użycie: lunawactl [--store DIR|URI] POLECENIE [ARGUMENTY]\n"
+        "Użycie: lunawactl [--store DIR|URI] [--user NAZWA --password HASŁO] POLECENIE [ARGUMENTY]\n"
         "\n"
         "Polecenia:\n");
     for (const cli::Command& c : cli::commands())
         text += QStringLiteral("  %1\n").arg(c.synopsis);
     text += QStringLiteral(
         "\n"
-        "--store  folder z bazą (plik lunawa.db) albo postgresql://użytkownik:hasło@host:port/baza;\n"
-        "         bez niego: alias Lunawa z konfiguracji komputera, inaczej folder Baza obok programu.\n"
-        "Kody wyjścia: 0 sukces, 1 operacja nie powiodła się, 2 błędne wywołanie.\n");
+        "--store     folder z bazą (plik lunawa.db) albo postgresql://użytkownik:hasło@host:port/baza;\n"
+        "            bez niego: alias Lunawa z konfiguracji komputera, inaczej folder Baza obok programu.\n"
+        "--user, --password  logowanie (albo zmienne LUNAWA_USER, LUNAWA_PASSWORD); wymagane przez\n"
+        "            polecenia działające na bazie; obowiązują prawa zalogowanego użytkownika.\n"
+        "Kody wyjścia: 0 sukces, 1 operacja nie powiodła się, 2 błędne wywołanie,\n"
+        "            3 autoryzacja negatywna.\n");
     return text;
 }
 
