@@ -17,7 +17,7 @@ struct StoreLocation {
 
     // A folder path or "postgresql://user:password@host:port/database".
     // Throws Error for a malformed URI.
-    static StoreLocation parse(const QString& spec);
+    static StoreLocation parse(const QString& where);
 
     // The alias "Lunawa" of the machine-wide configuration when it is set,
     // otherwise the folder "Baza" beside the program.
