@@ -15,6 +15,12 @@ struct StoreLocation {
     QString user;
     QString password;
 
+    // Every wait is bounded: a desktop gives up with a message rather than
+    // hang. The lock wait also bounds a batch waiting for another station's.
+    int connectTimeoutSeconds = 10;  // PostgreSQL: reaching the server
+    int lockTimeoutMs = 10000;       // both engines: a lock another connection holds
+    int statementTimeoutMs = 60000;  // PostgreSQL: one statement
+
     // A folder path or "postgresql://user:password@host:port/database".
     // Throws Error for a malformed URI.
     static StoreLocation parse(const QString& where);
